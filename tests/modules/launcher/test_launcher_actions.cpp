@@ -73,11 +73,33 @@ private slots:
         QCOMPARE(item->title, QStringLiteral("www.example.org"));
     }
 
+    void siteIsTitledByItsHostAsTyped_data()
+    {
+        QTest::addColumn<QString>("draft");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("capitals kept") << "Example.ORG" << "Example.ORG";
+        QTest::newRow("www kept") << "https://WWW.Example.org/Path" << "WWW.Example.org";
+        QTest::newRow("port dropped") << "http://Example.org:8080/x" << "Example.org";
+        QTest::newRow("user dropped") << "https://me:secret@Example.org?q=1" << "Example.org";
+        QTest::newRow("fragment") << "Example.org#top" << "Example.org";
+        QTest::newRow("ipv6") << "http://[::1]:8080/" << "::1";
+    }
+    void siteIsTitledByItsHostAsTyped()
+    {
+        QFETCH(QString, draft);
+        QFETCH(QString, title);
+        const auto item = LauncherActions::websiteItem(draft);
+        QVERIFY(item);
+        QCOMPARE(item->title, title);
+    }
+
     void otherSchemesCapitalsAndEmptyDraftsAreRefused_data()
     {
         QTest::addColumn<QString>("draft");
         QTest::newRow("ftp") << QStringLiteral("ftp://files.example.org");
         QTest::newRow("capitals") << QStringLiteral("HTTPS://example.org");
+        QTest::newRow("capital host only") << QStringLiteral("HTTPS://x");
+        QTest::newRow("mixed case") << QStringLiteral("Http://example.org");
         QTest::newRow("spaces only") << QStringLiteral("    ");
         QTest::newRow("empty") << QString();
         QTest::newRow("not a url") << QStringLiteral("exa mple");
@@ -127,6 +149,18 @@ private slots:
         const auto item = LauncherActions::pick(LauncherItem::Kind::application, chooser);
         QVERIFY(item);
         QCOMPARE(item->title, QStringLiteral("Notes"));
+        QVERIFY(item->bookmarkData);
+        QCOMPARE(item->urlString, std::nullopt);
+        Preferences preferences;
+        preferences.launcherItems = {*item};
+        const QJsonObject stored = QJsonDocument::fromJson(*encodePreferences(preferences))
+                                       .object()
+                                       .value("launcherItems")
+                                       .toArray()
+                                       .first()
+                                       .toObject();
+        QVERIFY(!stored.contains("urlString"));
+        QCOMPARE(stored.value("kind").toString(), QStringLiteral("application"));
         QCOMPARE(chooser.asked, QStringList({"Choose an app to pin in Ledgewise.|/usr/share/applications|Applications (*.desktop)"}));
 
         RecordingUrlOpener opener;
