@@ -29,7 +29,7 @@ class ScriptedChooser final : public FileChooser
 {
 public:
     void chooseFile(const QString &message, const QString &startFolder, const QString &filter, QObject *context,
-                    Answer reply) override
+        Answer reply) override
     {
         asked << message + QLatin1Char('|') + startFolder + QLatin1Char('|') + filter;
         pending = std::move(reply);
@@ -71,7 +71,7 @@ class RecordingLauncher final : public ProgramLauncher
 public:
     bool launch(const ProgramCommand &command) override
     {
-        launched << (QStringList{command.program} + command.arguments).join(QLatin1Char(' '));
+        launched << (QStringList { command.program } + command.arguments).join(QLatin1Char(' '));
         commands << command;
         return true;
     }
@@ -115,12 +115,18 @@ private slots:
     {
         QTest::addColumn<QString>("draft");
         QTest::addColumn<QString>("title");
-        QTest::newRow("capitals kept") << "Example.ORG" << "Example.ORG";
-        QTest::newRow("www kept") << "https://WWW.Example.org/Path" << "WWW.Example.org";
-        QTest::newRow("port dropped") << "http://Example.org:8080/x" << "Example.org";
-        QTest::newRow("user dropped") << "https://me:secret@Example.org?q=1" << "Example.org";
-        QTest::newRow("fragment") << "Example.org#top" << "Example.org";
-        QTest::newRow("ipv6") << "http://[::1]:8080/" << "::1";
+        QTest::newRow("capitals kept") << "Example.ORG"
+                                       << "Example.ORG";
+        QTest::newRow("www kept") << "https://WWW.Example.org/Path"
+                                  << "WWW.Example.org";
+        QTest::newRow("port dropped") << "http://Example.org:8080/x"
+                                      << "Example.org";
+        QTest::newRow("user dropped") << "https://me:secret@Example.org?q=1"
+                                      << "Example.org";
+        QTest::newRow("fragment") << "Example.org#top"
+                                  << "Example.org";
+        QTest::newRow("ipv6") << "http://[::1]:8080/"
+                              << "::1";
     }
     void siteIsTitledByItsHostAsTyped()
     {
@@ -160,12 +166,12 @@ private slots:
         QCOMPARE(item->title, QStringLiteral("report.final"));
         QVERIFY(item->bookmarkData);
         QCOMPARE(item->urlString, std::nullopt);
-        QCOMPARE(chooser.asked, QStringList({"Choose a file to pin in Ledgewise.||"}));
+        QCOMPARE(chooser.asked, QStringList({ "Choose a file to pin in Ledgewise.||" }));
         QCOMPARE(LauncherActions::resolveBookmark(*item->bookmarkData), folder.filePath("report.final.pdf"));
 
         // Stored without a "urlString" key.
         Preferences preferences;
-        preferences.launcherItems = {*item};
+        preferences.launcherItems = { *item };
         const QJsonObject stored = QJsonDocument::fromJson(*encodePreferences(preferences))
                                        .object()
                                        .value("launcherItems")
@@ -180,8 +186,8 @@ private slots:
     {
         QTemporaryDir folder;
         writeFile(folder.filePath("org.example.Notes.desktop"),
-                  "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes-app --new-window %U\n"
-                  "[Desktop Action Other]\nName=Other\nExec=other\n");
+            "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes-app --new-window %U\n"
+            "[Desktop Action Other]\nName=Other\nExec=other\n");
         ScriptedChooser chooser;
         chooser.answer = folder.filePath("org.example.Notes.desktop");
         const auto item = pickNow(LauncherItem::Kind::application, chooser);
@@ -190,7 +196,7 @@ private slots:
         QVERIFY(item->bookmarkData);
         QCOMPARE(item->urlString, std::nullopt);
         Preferences preferences;
-        preferences.launcherItems = {*item};
+        preferences.launcherItems = { *item };
         const QJsonObject stored = QJsonDocument::fromJson(*encodePreferences(preferences))
                                        .object()
                                        .value("launcherItems")
@@ -199,12 +205,13 @@ private slots:
                                        .toObject();
         QVERIFY(!stored.contains("urlString"));
         QCOMPARE(stored.value("kind").toString(), QStringLiteral("application"));
-        QCOMPARE(chooser.asked, QStringList({"Choose an app to pin in Ledgewise.|/usr/share/applications|Applications (*.desktop)"}));
+        QCOMPARE(chooser.asked,
+            QStringList({ "Choose an app to pin in Ledgewise.|/usr/share/applications|Applications (*.desktop)" }));
 
         RecordingUrlOpener opener;
         RecordingLauncher launcher;
         LauncherActions::open(*item, opener, launcher);
-        QCOMPARE(launcher.launched, QStringList({"notes-app --new-window"}));
+        QCOMPARE(launcher.launched, QStringList({ "notes-app --new-window" }));
         QVERIFY(opener.opened.isEmpty()); // never opened in an editor
     }
 
@@ -212,7 +219,8 @@ private slots:
     {
         QTemporaryDir folder;
         writeFile(folder.filePath("broken.desktop"), "[Desktop Entry]\nName=Broken\nExec=\n");
-        const auto item = LauncherActions::itemForFile(LauncherItem::Kind::application, folder.filePath("broken.desktop"));
+        const auto item
+            = LauncherActions::itemForFile(LauncherItem::Kind::application, folder.filePath("broken.desktop"));
         RecordingUrlOpener opener;
         RecordingLauncher launcher;
         LauncherActions::open(*item, opener, launcher);
@@ -240,8 +248,8 @@ private slots:
         ScriptedChooser chooser;
         QObject context;
         QList<std::optional<LauncherItem>> answers;
-        LauncherActions::pick(LauncherItem::Kind::file, chooser, &context,
-                              [&](std::optional<LauncherItem> item) { answers << item; });
+        LauncherActions::pick(
+            LauncherItem::Kind::file, chooser, &context, [&](std::optional<LauncherItem> item) { answers << item; });
         QVERIFY(answers.isEmpty()); // shown, not answered: no loop ran under the caller
         QVERIFY(chooser.answerWith(folder.filePath("notes.txt")));
         QCOMPARE(answers.size(), 1);
@@ -264,8 +272,9 @@ private slots:
         LauncherActions::open(*LauncherActions::websiteItem(QStringLiteral("example.org")), opener, launcher);
         const auto file = LauncherActions::itemForFile(LauncherItem::Kind::file, folder.filePath("notes.txt"));
         LauncherActions::open(*file, opener, launcher);
-        QCOMPARE(opener.opened, QList<QUrl>({QUrl(QStringLiteral("https://example.org")),
-                                             QUrl::fromLocalFile(folder.filePath("notes.txt"))}));
+        QCOMPARE(opener.opened,
+            QList<QUrl>(
+                { QUrl(QStringLiteral("https://example.org")), QUrl::fromLocalFile(folder.filePath("notes.txt")) }));
 
         QVERIFY(QFile::rename(folder.filePath("notes.txt"), folder.filePath("moved.txt")));
         opener.opened.clear();
@@ -302,7 +311,7 @@ private slots:
         // Pinned again, the new file opens.
         const auto again = LauncherActions::itemForFile(LauncherItem::Kind::file, path);
         QCOMPARE(LauncherActions::open(*again, opener, launcher), LauncherActions::OpenResult::opened);
-        QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(opener.opened, QList<QUrl> { QUrl::fromLocalFile(path) });
     }
 
     void pinnedFileChangedInPlaceStillOpens()
@@ -318,7 +327,7 @@ private slots:
         RecordingUrlOpener opener;
         RecordingLauncher launcher;
         QCOMPARE(LauncherActions::open(*pinned, opener, launcher), LauncherActions::OpenResult::opened);
-        QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(opener.opened, QList<QUrl> { QUrl::fromLocalFile(path) });
         QVERIFY(QFile::remove(path));
         QCOMPARE(LauncherActions::open(*pinned, opener, launcher), LauncherActions::OpenResult::unavailable);
     }
@@ -335,7 +344,7 @@ private slots:
         RecordingUrlOpener opener;
         RecordingLauncher launcher;
         QCOMPARE(LauncherActions::open(*pinned, opener, launcher), LauncherActions::OpenResult::opened);
-        QCOMPARE(launcher.launched, QStringList{QStringLiteral("notes --new")});
+        QCOMPARE(launcher.launched, QStringList { QStringLiteral("notes --new") });
     }
 
     void moduleSaysAPinnedFileHasChangedUntilTheNextOpen()
@@ -369,7 +378,7 @@ private slots:
         module.open(site); // anything else opened: the line goes
         QCOMPARE(module.notice(), QString());
         QCOMPARE(noticed.count(), 2);
-        QCOMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org"))});
+        QCOMPARE(opener.opened, QList<QUrl> { QUrl(QStringLiteral("https://example.org")) });
     }
 
     void symbolsAndMessages()
